@@ -2,12 +2,15 @@
 // inputs, bad command lines, unwritable targets and many runs at once. Each
 // case checks the documented result and that nothing was lost or left.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -101,6 +104,8 @@ TEST(HostileNames, MissingOrUnreadableTextsFailCleanly) {
             dir.write(c.name, kText);
             fs::permissions(dir.path() / c.name, fs::perms::none);
         }
+        // A sentence file left from an earlier run is neither read nor removed.
+        dir.write(c.name + ".seg", "Stale sentence.\n");
         const std::set<std::string> before = dir.entries();
         const TimedResult r = brennic(dir, {c.name, "0.5"});
         EXPECT_FALSE(r.timed_out);
@@ -108,7 +113,7 @@ TEST(HostileNames, MissingOrUnreadableTextsFailCleanly) {
         EXPECT_EQ(r.out, "\tERROR: can not open " + c.name + ".seg\n");
         EXPECT_EQ(dir.entries(), before);
         EXPECT_EQ(dir.read("other.txt"), kText);
-        expect_no_leftovers(dir.path());
+        EXPECT_EQ(dir.read(c.name + ".seg"), "Stale sentence.\n");
     }
 }
 
@@ -412,17 +417,16 @@ TEST(HostileOutput, TargetFolderNotWritable) {
     const TimedResult r = brennic(dir, {"ro/paper.txt", "0.5"});
     fs::permissions(dir.path() / "ro", fs::perms::owner_all);
     EXPECT_EQ(r.status, 1);
-    // The sentence file is the first thing that has to be written there.
-    EXPECT_EQ(r.out, "\tERROR: can not open ro/paper.txt.seg\n");
+    // The extract is the only thing written there.
+    EXPECT_EQ(r.out, "\tERROR: can not open ro/paper.sum\n");
     EXPECT_EQ(read_file(dir.path() / "ro/paper.sum"), "earlier extract\n");
     EXPECT_EQ(read_file(dir.path() / "ro/paper.txt"), kText);
     EXPECT_EQ(tree(dir.path()), (std::set<std::string>{"ro", "ro/paper.txt", "ro/paper.sum"}));
 }
 
 // A full disk, on a small tmpfs in a private mount namespace: a segmenter
-// that fills the disk after writing its sentence file (and holds a second
-// link to it, so that its removal frees nothing) leaves no room for the
-// extract.
+// that fills the disk after writing its sentence file (in the run's private
+// directory, elsewhere) leaves no room for the extract.
 TEST(HostileOutput, DiskFullKeepsTheEarlierExtract) {
     TempDir dir;
     fs::create_directory(dir.path() / "mnt");
@@ -430,8 +434,7 @@ TEST(HostileOutput, DiskFullKeepsTheEarlierExtract) {
     const std::string filler = (dir.path() / "bin" / "TALVEN_En.exe").string();
     {
         std::ofstream out(filler);
-        out << "#!/bin/sh\ncp -- \"$1\" \"$1.seg\"\nln -- \"$1.seg\" held\n"
-               "cat /dev/zero > filler 2>/dev/null\nexit 0\n";
+        out << "#!/bin/sh\ncp -- \"$1\" \"$1.seg\"\ncat /dev/zero > filler 2>/dev/null\nexit 0\n";
     }
     fs::permissions(filler, fs::perms::owner_all);
     dir.write("paper.txt", kText);
@@ -441,7 +444,7 @@ TEST(HostileOutput, DiskFullKeepsTheEarlierExtract) {
         "cd mnt\n"
         "PATH=\"$1:/usr/bin:/bin\" \"$2\" paper.txt 0.5\n"
         "echo \"status=$?\"\n"
-        "rm -f filler held\n"
+        "rm -f filler\n"
         "echo '--sum'; cat paper.sum\n"
         "echo '--entries'; ls -A\n"
         "cmp -s paper.txt ../paper.txt && echo same-text\n";
@@ -533,29 +536,353 @@ TEST(HostileConcurrency, ManyRunsInOneFolderGiveTheSequentialExtracts) {
     }
 }
 
-// Many runs on the very same text at once share one sentence file name, so
-// a run may find it gone or still being written; still, none may crash or
-// leave a file behind, the text survives, and the extract is made of whole
-// sentences of it.
-TEST(HostileConcurrency, SameTextAtOnceStaysWhole) {
-    TempDir dir;
-    dir.write("paper.txt", kText);
-    std::vector<TimedResult> results(8);
-    std::vector<std::thread> runs;
-    for (std::size_t i = 0; i < results.size(); ++i)
-        runs.emplace_back([&, i] { results[i] = brennic(dir, {"paper.txt", "0.5"}); });
-    for (std::thread& t : runs) t.join();
-    int ok = 0;
-    for (const TimedResult& r : results) {
-        EXPECT_FALSE(r.timed_out);
-        EXPECT_TRUE(r.status == 0 || r.out == "\tERROR: can not open paper.txt.seg\n") << r.out;
-        ok += r.status == 0;
+// Runs on the same text at once, alone or sharing it with another text
+// through "-n2", all succeed with the extracts that they give one at a time.
+TEST(HostileConcurrency, SameTextAtOnceGivesTheSequentialExtracts) {
+    constexpr int kRuns = 16;
+    constexpr int kRounds = 5;
+    // Run i summarizes paper.txt alone (i even) or with text<i>.txt.
+    auto args_of = [](int i) {
+        const std::string other = "text" + std::to_string(i) + ".txt";
+        return i % 2 == 0 ? std::vector<std::string>{"paper.txt", "0.5"}
+                          : std::vector<std::string>{"-n2", "paper.txt", other, "0.5"};
+    };
+    auto sum_of = [](int i) {
+        return i % 2 == 0 ? std::string("paper.sum") : "multidoc-text" + std::to_string(i) + ".sum";
+    };
+    auto fill = [](const TempDir& dir) {
+        dir.write("paper.txt", kText);
+        for (int i = 1; i < kRuns; i += 2)
+            dir.write("text" + std::to_string(i) + ".txt", numbered_text(i));
+    };
+    std::vector<std::string> sequential(kRuns);
+    {
+        TempDir alone;
+        fill(alone);
+        for (int i = 0; i < kRuns; ++i) {
+            ASSERT_EQ(brennic(alone, args_of(i)).status, 0);
+            sequential[i] = alone.read(sum_of(i));
+        }
     }
-    EXPECT_GE(ok, 1);
-    EXPECT_EQ(dir.read("paper.txt"), kText);
-    expect_lines_of(dir.read("paper.sum"), kText);
-    EXPECT_EQ(dir.entries(), (std::set<std::string>{"paper.txt", "paper.sum"}));
-    expect_no_leftovers(dir.path());
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        TempDir dir;
+        fill(dir);
+        std::vector<TimedResult> results(kRuns);
+        std::vector<std::thread> runs;
+        for (int i = 0; i < kRuns; ++i)
+            runs.emplace_back([&, i] { results[i] = brennic(dir, args_of(i)); });
+        for (std::thread& t : runs) t.join();
+        for (int i = 0; i < kRuns; ++i) {
+            SCOPED_TRACE(testing::PrintToString(args_of(i)));
+            EXPECT_EQ(results[i].status, 0) << results[i].out;
+            EXPECT_EQ(dir.read(sum_of(i)), sequential[i]);
+        }
+        EXPECT_EQ(dir.read("paper.txt"), kText);
+        expect_no_leftovers(dir.path());
+    }
+}
+
+// ---------------------------------------------------------------- hand-off
+//
+// The segmenter runs on a link to the text in a private directory under
+// $TMPDIR; these runs point TMPDIR at a directory of the test's own, which
+// must be empty again afterwards.
+
+// Writes an executable shell script.
+void write_script(const fs::path& path, const std::string& body) {
+    std::ofstream(path) << "#!/bin/sh\n" << body;
+    fs::permissions(path, fs::perms::owner_all);
+}
+
+// Runs Brennic.exe in cwd with segmenters from segmenter_dir first on PATH
+// and TMPDIR set to tmpdir.
+TimedResult brennic_with(const fs::path& cwd, const std::vector<std::string>& args,
+                         const std::string& segmenter_dir, const fs::path& tmpdir,
+                         const std::function<void(pid_t)>& started = {}) {
+    std::vector<std::string> argv = {BRENNIC_EXE};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return test_support::run_process(
+        argv, cwd.string(),
+        {"PATH=" + segmenter_dir + ":/usr/bin:/bin", "TMPDIR=" + tmpdir.string()}, kTimeout,
+        started);
+}
+
+// True when a file whose name holds part is anywhere below dir.
+bool holds_file(const fs::path& dir, const std::string& part) {
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+        if (it->path().filename().string().find(part) != std::string::npos) return true;
+    }
+    return false;
+}
+
+const std::string kRealSegmenterDir = fs::path(TALVEN_EXE).parent_path().string();
+
+TEST(HostileHandOff, FilesBesideTheTextAreNeitherReadNorTouched) {
+    struct Case {
+        std::string what;
+        std::map<std::string, std::string> texts;
+        std::vector<std::string> args;
+        std::string sum;
+        std::string planted;  // how report.txt.seg is planted: "file", "link" or not
+    };
+    const Case cases[] = {
+        {"report.txt.seg planted as a file",
+         {{"report.txt", kText}},
+         {"report.txt", "0.5"},
+         "report.sum",
+         "file"},
+        {"report.txt.seg planted as a link to a secret",
+         {{"report.txt", kText}},
+         {"report.txt", "0.5"},
+         "report.sum",
+         "link"},
+        {"a text chapter.seg beside a text chapter",
+         {{"chapter", kText}, {"chapter.seg", numbered_text(3)}},
+         {"-n2", "chapter", "chapter.seg", "0.5"},
+         "multidoc-chapter.sum",
+         ""},
+    };
+    const std::string secret = "-----BEGIN PRIVATE KEY-----\nnot for other eyes\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir reference;
+        for (const auto& [name, content] : c.texts) reference.write(name, content);
+        ASSERT_EQ(brennic(reference, c.args).status, 0);
+
+        TempDir dir;
+        TempDir tmp;
+        for (const auto& [name, content] : c.texts) dir.write(name, content);
+        dir.write("secret", secret);
+        fs::permissions(dir.path() / "secret", fs::perms::owner_read);
+        if (c.planted == "file") dir.write("report.txt.seg", "Planted sentence.\n");
+        if (c.planted == "link") fs::create_symlink("secret", dir.path() / "report.txt.seg");
+        std::set<std::string> expected = dir.entries();
+        expected.insert(c.sum);
+
+        const TimedResult r = brennic_with(dir.path(), c.args, kStubDir, tmp.path());
+        EXPECT_EQ(r.status, 0) << r.out;
+        EXPECT_EQ(dir.read(c.sum), reference.read(c.sum));
+        EXPECT_EQ(dir.entries(), expected);
+        for (const auto& [name, content] : c.texts) EXPECT_EQ(dir.read(name), content) << name;
+        if (c.planted == "file") {
+            EXPECT_EQ(dir.read("report.txt.seg"), "Planted sentence.\n");
+        } else if (c.planted == "link") {
+            EXPECT_EQ(fs::read_symlink(dir.path() / "report.txt.seg"), "secret");
+        }
+        EXPECT_EQ(dir.read("secret"), secret);
+        EXPECT_TRUE(fs::is_empty(tmp.path()));
+    }
+}
+
+TEST(HostileHandOff, FailuresKeepTheEarlierExtract) {
+    struct Case {
+        std::string what;
+        std::string segmenter;  // script body; empty for the stand-in
+        std::string tmpdir;     // below the test's TMPDIR; empty for itself
+        std::string out;        // "@" stands for the TMPDIR used
+        std::string err;        // part of standard error
+    };
+    const std::string seg_error = "\tERROR: can not open paper.txt.seg\n";
+    const Case cases[] = {
+        {"writes its file, then exits 3",
+         "cp -- \"$1\" \"$1.seg\"\necho 'stand-in: out of disk' >&2\nexit 3\n", "", seg_error,
+         "stand-in: out of disk"},
+        {"writes its file, then kills itself", "cp -- \"$1\" \"$1.seg\"\nkill -KILL $$\n", "",
+         seg_error, ""},
+        {"leaves a link instead of a file", "ln -s -- \"$(readlink \"$1\")\" \"$1.seg\"\n", "",
+         seg_error, ""},
+        {"TMPDIR missing", "", "missing",
+         "\tERROR: can not create a private directory in @ (TMPDIR): No such file or directory\n",
+         ""},
+        {"TMPDIR a file", "", "file",
+         "\tERROR: can not create a private directory in @ (TMPDIR): Not a directory\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        TempDir tmp;
+        TempDir bin;
+        if (!c.segmenter.empty()) write_script(bin.path() / "TALVEN_En.exe", c.segmenter);
+        if (c.tmpdir == "file") tmp.write("file", "");
+        const fs::path tmpdir = c.tmpdir.empty() ? tmp.path() : tmp.path() / c.tmpdir;
+        dir.write("paper.txt", kText);
+        dir.write("paper.txt.seg", "Stale sentence.\n");
+        dir.write("paper.sum", "earlier extract\n");
+        const std::set<std::string> before = dir.entries();
+
+        const TimedResult r =
+            brennic_with(dir.path(), {"paper.txt", "0.5"},
+                         c.segmenter.empty() ? kStubDir : bin.path().string(), tmpdir);
+        std::string out = c.out;
+        if (const std::size_t at = out.find('@'); at != std::string::npos)
+            out.replace(at, 1, tmpdir.string());
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, out);
+        EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+        EXPECT_EQ(dir.entries(), before);
+        EXPECT_EQ(dir.read("paper.sum"), "earlier extract\n");
+        EXPECT_EQ(dir.read("paper.txt.seg"), "Stale sentence.\n");
+        EXPECT_EQ(dir.read("paper.txt"), kText);
+        for (const std::string& name : tmp.entries()) EXPECT_EQ(name, "file");
+    }
+}
+
+TEST(HostileHandOff, AnExtractNeverReplacesAText) {
+    struct Case {
+        std::vector<std::string> args;
+        std::string out;
+    };
+    const Case cases[] = {
+        {{"draft.sum", "0.5"}, "\tERROR: the extract draft.sum would replace the text draft.sum\n"},
+        {{"-n2", "multidoc-b.sum", "b.txt", "0.5"},
+         "\tERROR: the extract multidoc-b.sum would replace the text multidoc-b.sum\n"},
+        // paper.sum is a second name of paper.txt.
+        {{"paper.txt", "0.5"}, "\tERROR: the extract paper.sum would replace the text paper.txt\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        TempDir dir;
+        TempDir tmp;
+        for (const char* name : {"draft.sum", "multidoc-b.sum", "b.txt", "paper.txt"})
+            dir.write(name, kText);
+        fs::create_hard_link(dir.path() / "paper.txt", dir.path() / "paper.sum");
+        const std::set<std::string> before = dir.entries();
+        const TimedResult r = brennic_with(dir.path(), c.args, kStubDir, tmp.path());
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(dir.entries(), before);
+        for (const std::string& name : before) EXPECT_EQ(dir.read(name), kText) << name;
+        EXPECT_TRUE(fs::is_empty(tmp.path()));  // no text was read
+    }
+}
+
+// A signal ends a run, or the segmenter alone, wherever it is: it dies by
+// that signal and leaves nothing (no private directory, sentence file or
+// temporary file), and the earlier extract is intact.
+TEST(HostileHandOff, InterruptedRunsLeaveNothing) {
+    struct Case {
+        std::string what;
+        std::string segmenter;  // a stand-in that signals Brennic.exe; empty: the real one
+        int signal;
+        std::string when;  // with the real segmenter: the file whose appearance triggers the signal
+    };
+    const Case cases[] = {
+        {"SIGTERM while the segmenter runs", "kill -TERM $PPID\n", SIGTERM, ""},
+        {"SIGINT after the segmenter wrote its file", "cp -- \"$1\" \"$1.seg\"\nkill -INT $PPID\n",
+         SIGINT, ""},
+        {"SIGHUP while the segmenter's own child runs", "kill -HUP $PPID\nsleep 600\n", SIGHUP, ""},
+        {"SIGTERM once the private directory is there", "", SIGTERM, "brennic-"},
+        {"SIGTERM once the sentence file is there", "", SIGTERM, ".seg"},
+        {"SIGTERM to the segmenter alone, while it writes", "", SIGTERM, ".tmp"},
+    };
+    // Large enough that the run is still busy when the signal comes.
+    std::string big;
+    for (int i = 0; big.size() < (32u << 20); ++i) big += numbered_text(i) + "\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        TempDir tmp;
+        TempDir bin;
+        dir.write("paper.txt", c.segmenter.empty() ? big : kText);
+        dir.write("paper.sum", "earlier extract\n");
+        // A stand-in that signals Brennic.exe waits to be stopped with it.
+        if (!c.segmenter.empty())
+            write_script(bin.path() / "TALVEN_En.exe", c.segmenter + "exec sleep 600\n");
+        const bool segmenter_alone = c.when == ".tmp";
+        // Where the trigger file appears: the text's directory for the
+        // segmenter alone, else the private directory in TMPDIR.
+        const fs::path watched = segmenter_alone ? dir.path() : tmp.path();
+
+        std::atomic<pid_t> pid{0};
+        TimedResult r;
+        std::thread run([&] {
+            auto started = [&](pid_t p) { pid = p; };
+            r = segmenter_alone
+                    ? test_support::run_process({TALVEN_EXE, "paper.txt"}, dir.path().string(), {},
+                                                kTimeout, started)
+                    : brennic_with(dir.path(), {"paper.txt", "0.5"},
+                                   c.segmenter.empty() ? kRealSegmenterDir : bin.path().string(),
+                                   tmp.path(), started);
+        });
+        if (!c.when.empty()) {
+            // Wait for the trigger, then send the signal; a run that ends
+            // first fails the case.
+            bool seen = false;
+            while (!(seen = holds_file(watched, c.when)) && (pid == 0 || ::kill(pid, 0) == 0))
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            while (seen && pid == 0) std::this_thread::yield();
+            if (seen) ::kill(pid, c.signal);
+        }
+        run.join();
+        EXPECT_FALSE(r.timed_out);
+        EXPECT_EQ(r.signal, c.signal) << r.status << r.out << r.err;
+        EXPECT_EQ(dir.entries(), (std::set<std::string>{"paper.txt", "paper.sum"}));
+        EXPECT_EQ(dir.read("paper.sum"), "earlier extract\n");
+        EXPECT_TRUE(fs::is_empty(tmp.path()));
+    }
+}
+
+// Out of memory (under a limit of the address space, as "ulimit -v" sets
+// it), each program says so in one line and ends with status 1, and nothing
+// is left behind.
+TEST(HostileHandOff, OutOfMemoryLeavesNothing) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit allows";
+#endif
+    struct Case {
+        std::string what;
+        std::vector<std::string> command;  // run in the text's directory
+        std::string segmenter_dir;
+        std::string out;
+        std::string err;  // standard error, exactly
+    };
+    const std::string seg_error = "\tERROR: can not open paper.txt.seg\n";
+    const std::string talven_oom = "TALVEN_En.exe: out of memory\n";
+    const Case cases[] = {
+        {"Brennic.exe reading a large text",
+         {BRENNIC_EXE, "paper.txt", "0.5"},
+         kStubDir,
+         "\tERROR: out of memory!\n",
+         ""},
+        {"the segmenter on a large text",
+         {BRENNIC_EXE, "paper.txt", "0.5"},
+         kRealSegmenterDir,
+         seg_error,
+         talven_oom},
+        {"the segmenter on /dev/zero",
+         {BRENNIC_EXE, "zero", "0.5"},
+         kRealSegmenterDir,
+         "\tERROR: can not open zero.seg\n",
+         talven_oom},
+        {"the segmenter alone on /dev/zero",
+         {TALVEN_EXE, "zero"},
+         kRealSegmenterDir,
+         "",
+         talven_oom},
+    };
+    std::string big;
+    for (int i = 0; big.size() < (48u << 20); ++i) big += numbered_text(i) + "\n";
+    TempDir dir;
+    dir.write("paper.txt", big);
+    fs::create_symlink("/dev/zero", dir.path() / "zero");
+    const std::set<std::string> before = dir.entries();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir tmp;
+        std::vector<std::string> argv = {"/bin/sh", "-c", "ulimit -v 65536 && exec \"$@\"", "sh"};
+        argv.insert(argv.end(), c.command.begin(), c.command.end());
+        const TimedResult r = test_support::run_process(
+            argv, dir.path().string(),
+            {"PATH=" + c.segmenter_dir + ":/usr/bin:/bin", "TMPDIR=" + tmp.path().string()},
+            kTimeout);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_EQ(r.out, c.out);
+        EXPECT_EQ(r.err, c.err);
+        EXPECT_EQ(dir.entries(), before);
+        EXPECT_TRUE(fs::is_empty(tmp.path()));
+    }
 }
 
 // -------------------------------------------------------------- limits
